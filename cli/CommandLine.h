@@ -30,4 +30,9 @@ BatchArguments ParseCommandLine(std::string_view text);
 // switch. Everything else is kept byte for byte.
 std::string MaskPasswords(std::string_view text);
 
+// The text with the user name and password of every URL that carries them
+// ("https://user:secret@host/...") replaced by eight asterisks: such a URL
+// is refused, and what it holds must not reach the run log either.
+std::string MaskUrlCredentials(std::string_view text);
+
 }  // namespace cli

@@ -110,6 +110,30 @@ INSTANTIATE_TEST_SUITE_P(
         MaskCase{"OtherValuesByteForByte", " -s  \"a b\"  -p x", " -s  \"a b\"  -p ********"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct UrlMaskCase {
+  const char* text;
+  const char* logged;
+};
+
+class UrlMask : public ::testing::TestWithParam<UrlMaskCase> {};
+
+TEST_P(UrlMask, CredentialsOfAUrlNeverReachTheLog) {
+  EXPECT_EQ(MaskUrlCredentials(GetParam().text), GetParam().logged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, UrlMask,
+    ::testing::Values(
+        UrlMaskCase{"-s https://admin:s3cr3t@host:9001/essbase -a A",
+                    "-s https://********@host:9001/essbase -a A"},
+        UrlMaskCase{"-s http://admin@host -a A", "-s http://********@host -a A"},
+        // An '@' in the path is no credential; nor is one after the authority.
+        UrlMaskCase{"-s https://host/essbase/a@b -f x@y", "-s https://host/essbase/a@b -f x@y"},
+        UrlMaskCase{"-s https://u:p@w@host", "-s https://********@host"},
+        UrlMaskCase{"-s http://a:b@h -s https://c:d@i/x",
+                    "-s http://********@h -s https://********@i/x"},
+        UrlMaskCase{"-s essdemo -i me@example.com", "-s essdemo -i me@example.com"}));
+
 TEST(PasswordMaskParse, MaskedLineParsesToSameOtherFields) {
   const std::string text = "-s srv -p secret -cd -d db -a app";
   BatchArguments a = ParseCommandLine(text);
